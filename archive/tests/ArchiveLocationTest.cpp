@@ -103,7 +103,7 @@ TEST(ArchiveLocationCheck, WhatLibpqWouldRefuseIsABadLocationBeforeAnyConnection
         {"postgresql://writer:s3cret@server:5432/lab?sslmode=verify-full", ""},
         {"POSTGRES://server/lab?connect_timeout=3", ""},
         {"host=a,b port=5432,5433 dbname=lab target_session_attrs=read-write", ""},
-        {"host=server port= dbname=lab", ""},
+        {"host=server port='' dbname=lab", ""},
         {"service=lab", ""},
         {"/no/such/folder/archive.sqlite", ""},
     };
